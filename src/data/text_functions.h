@@ -1,0 +1,16 @@
+#pragma once
+// Small text and path helpers shared by the data files and the windows.
+
+#include <QByteArray>
+#include <QString>
+
+// Appends the path separator unless the path is empty or already ends with one.
+QString AddBackslash(const QString &path);
+QString LeftText(const QString &text, int n);  // first n characters
+QString RightText(const QString &text, int n); // last n characters
+// 1-based position of `part` in `text`, ASCII letters compared without case; 0 when absent.
+int PosNoCase(const QString &part, const QString &text);
+
+// A field is blank when it holds no character above code 32.
+bool IsBlank(const QString &text);
+bool IsBlank(const QByteArray &text);
