@@ -5,6 +5,7 @@
 
 #include "lib/messages.h"
 #include "lib/shell_open.h"
+#include "forms/app_state.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -24,6 +25,8 @@ public:
         recordedMessages().clear();
         recordedMessages().onShow = nullptr;
         setMessageSink(&recordedMessages());
+        ResetProgramEnd();
+        SetProgramEndAction([] {}); // tests read ProgramEndRequested() instead
         openedAddresses().clear();
         SetShellOpener([](const QString &target) {
             openedAddresses() << target;

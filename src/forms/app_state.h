@@ -36,3 +36,12 @@ struct AppWindows {
     TAboutBox *AboutBox = nullptr;
 };
 AppWindows &appWindows();
+
+// Closing the journal window ends the program: this records the request and
+// stops the message loop once the running handler has finished (a request
+// made before the loop starts takes effect as soon as it starts).
+void EndProgram();
+bool ProgramEndRequested();
+// Tests replace what ending does, and clear the request between tests.
+void SetProgramEndAction(void (*action)());
+void ResetProgramEnd();
