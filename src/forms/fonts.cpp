@@ -1,5 +1,7 @@
 #include "forms/fonts.h"
 
+#include <QStringList>
+
 namespace {
 QFont Face(const QString &family, const QStringList &fallbacks, QFont::StyleHint hint, int pixelHeight, bool bold)
 {
