@@ -6,6 +6,7 @@
 #include "data/text_cipher.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>

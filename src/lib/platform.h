@@ -28,7 +28,7 @@ QString storedName(const QString &folder, const QString &name);
 QString resolveCase(const QString &path);
 
 // Gives every local account read and write access to a file, and read, write
-// and search access to a folder. False on failure.
+// and search access to a folder. False on failure; a symbolic link is refused.
 bool grantEveryone(const QString &path);
 
 // True for the superuser and for members of the groups that administer the
