@@ -23,12 +23,17 @@ struct StatusWrite {
 StatusWrite WriteStatus(bool flag, const QString &description);
 StatusWrite MarkRepairDone();
 // Records a failure. When the record itself cannot be written, shows that
-// error the way an uncaught error is shown (ShowError).
-void ReportError(const QString &description);
+// error the way an uncaught error is shown (ShowError). Callers may ignore the
+// result; it tells whether that error was raised.
+StatusWrite ReportError(const QString &description);
 
 bool RepairDoneHere();
 // IsNT and IsAdmin and not RepairDoneHere, in that order.
 bool RepairNeeded();
+
+// Letters A to Z lowered, every other character kept: how the maker's units
+// compare folder paths.
+QString FoldAsciiCase(const QString &text);
 
 // A modal warning with an exclamation icon; an empty title becomes "Warning".
 void WarningBox(const QString &title, const QString &message);
