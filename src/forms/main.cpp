@@ -1,11 +1,9 @@
+#include "forms/startup.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Quillory");
-    window.show();
-    return app.exec();
+    return RunQuillory(app);
 }
