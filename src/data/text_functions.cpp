@@ -1,8 +1,6 @@
 #include "data/text_functions.h"
 
-namespace {
-
-QString LowerAscii(const QString &text)
+QString FoldAsciiCase(const QString &text)
 {
     QString result = text;
     for (QChar &c : result)
@@ -10,8 +8,6 @@ QString LowerAscii(const QString &text)
             c = QChar(c.unicode() + (u'a' - u'A'));
     return result;
 }
-
-} // namespace
 
 QString AddBackslash(const QString &path)
 {
@@ -34,7 +30,7 @@ int PosNoCase(const QString &part, const QString &text)
 {
     if (part.isEmpty())
         return 0;
-    return int(LowerAscii(text).indexOf(LowerAscii(part))) + 1;
+    return int(FoldAsciiCase(text).indexOf(FoldAsciiCase(part))) + 1;
 }
 
 bool IsBlank(const QString &text)

@@ -8,6 +8,9 @@
 QString AddBackslash(const QString &path);
 QString LeftText(const QString &text, int n);  // first n characters
 QString RightText(const QString &text, int n); // last n characters
+// Letters A to Z lowered, every other character kept: how names and folder
+// paths are compared where only ASCII case is ignored.
+QString FoldAsciiCase(const QString &text);
 // 1-based position of `part` in `text`, ASCII letters compared without case; 0 when absent.
 int PosNoCase(const QString &part, const QString &text);
 

@@ -1,5 +1,6 @@
 #include "lib/acl.h"
 
+#include "data/text_functions.h"
 #include "data/user_folders.h"
 #include "lib/ini_file.h"
 #include "lib/messages.h"
@@ -102,16 +103,6 @@ bool RepairNeeded()
 {
     const StatusValues &status = statusValues();
     return status.IsNT && status.IsAdmin && !RepairDoneHere();
-}
-
-QString FoldAsciiCase(const QString &text)
-{
-    QString folded = text;
-    for (QChar &c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = QChar(c.unicode() - 'A' + 'a');
-    }
-    return folded;
 }
 
 void WarningBox(const QString &title, const QString &message)

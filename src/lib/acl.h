@@ -31,9 +31,5 @@ bool RepairDoneHere();
 // IsNT and IsAdmin and not RepairDoneHere, in that order.
 bool RepairNeeded();
 
-// Letters A to Z lowered, every other character kept: how the maker's units
-// compare folder paths.
-QString FoldAsciiCase(const QString &text);
-
 // A modal warning with an exclamation icon; an empty title becomes "Warning".
 void WarningBox(const QString &title, const QString &message);

@@ -168,11 +168,15 @@ bool acquireInstanceLock(const QString &name)
     const QByteArray path = Native(InstanceLockPath(name));
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return true; // no guard to be had: run rather than refuse to start
     struct stat info;
     // A lock file planted by another account must not decide whether we run.
     const bool ours = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid();
-    if (!ours || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!ours) {
+        ::close(fd);
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }

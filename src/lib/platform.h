@@ -39,7 +39,8 @@ bool isAdmin();
 bool isNT();
 
 // Takes a per-user lock named after `name` that the system releases when the
-// process ends, however it ends. False when another process holds it.
+// process ends, however it ends. False only when another process holds it:
+// a lock that cannot be taken at all lets the program run unguarded.
 bool acquireInstanceLock(const QString &name);
 
 } // namespace platform

@@ -1,10 +1,12 @@
 #include "lib/suite_registration.h"
 
+#include "data/text_functions.h"
 #include "data/user_folders.h"
 #include "lib/acl.h"
 #include "lib/ini_file.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -53,6 +55,16 @@ void RegisterInSuite(const QString &name, const QString &version, const QString 
     GrantEveryoneAccess(suiteFile);
 }
 
+namespace {
+// Qt's long time names the time zone ("t"); the maker's programs write none.
+QString LongTimeFormatWithoutZone(const QLocale &locale)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    return format.trimmed();
+}
+} // namespace
+
 QString LastRunText(const QDateTime &moment)
 {
     const QLocale locale;
@@ -60,5 +72,5 @@ QString LastRunText(const QDateTime &moment)
     const QTime time = moment.time();
     if (time.hour() == 0 && time.minute() == 0 && time.second() == 0)
         return date;
-    return date + QLatin1Char(' ') + locale.toString(time, QLocale::LongFormat);
+    return date + QLatin1Char(' ') + locale.toString(time, LongTimeFormatWithoutZone(locale));
 }

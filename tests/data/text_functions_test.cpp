@@ -22,6 +22,11 @@ TEST(TextFunctions, LeftAndRightText)
     EXPECT_EQ(RightText("abc", 5), "abc");
 }
 
+TEST(TextFunctions, FoldAsciiCaseLowersOnlyLettersAToZ)
+{
+    EXPECT_EQ(FoldAsciiCase("/Apps/ÉBÈNE/Z").toStdString(), "/apps/ÉbÈne/z");
+}
+
 TEST(TextFunctions, PosNoCaseLowersOnlyAsciiLetters)
 {
     EXPECT_EQ(PosNoCase("ABC", "xxabcxx"), 3);

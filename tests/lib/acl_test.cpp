@@ -175,9 +175,4 @@ TEST(WarningBoxTest, ShowsAWarningWithItsTitle)
     EXPECT_EQ(shown[1].title, "File error!");
 }
 
-TEST(FoldAsciiCaseTest, OnlyLettersAToZ)
-{
-    EXPECT_EQ(FoldAsciiCase("/Apps/ÉBÈNE/Z").toStdString(), "/apps/ÉbÈne/z");
-}
-
 } // namespace

@@ -129,7 +129,7 @@ TEST(InstanceLock, OnlyOneHolderPerName)
         EXPECT_FALSE(file.contains(' ')) << file.toStdString();
 }
 
-TEST(InstanceLock, WithoutRuntimeFolderUsesTmpAndRefusesALink)
+TEST(InstanceLock, WithoutRuntimeFolderUsesTmpAndNeverFollowsALink)
 {
     ScopedEnvironment setting("XDG_RUNTIME_DIR", nullptr);
     const QString name = UniqueLockName();
@@ -137,7 +137,7 @@ TEST(InstanceLock, WithoutRuntimeFolderUsesTmpAndRefusesALink)
 
     TempFolder temp;
     ASSERT_TRUE(QFile::link(temp.file("target"), lockPath));
-    EXPECT_FALSE(platform::acquireInstanceLock(name));
+    EXPECT_TRUE(platform::acquireInstanceLock(name)) << "a lock that cannot be taken lets the program run";
     EXPECT_FALSE(QFileInfo::exists(temp.file("target")));
     QFile::remove(lockPath);
 

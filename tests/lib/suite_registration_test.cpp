@@ -99,8 +99,8 @@ TEST_F(SuiteTest, ListedAfterHiddenStaysInBothLists)
 TEST_F(SuiteTest, LastRunText)
 {
     EXPECT_EQ(LastRunText(QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0))).toStdString(), "3/5/24");
-    EXPECT_EQ(LastRunText(QDateTime(QDate(2024, 3, 5), QTime(0, 0, 1))).left(17).toStdString(), "3/5/24 12:00:01 A");
-    EXPECT_EQ(LastRunText(FirstStart).left(16).toStdString(), "3/5/24 2:07:09 P");
+    EXPECT_EQ(LastRunText(QDateTime(QDate(2024, 3, 5), QTime(0, 0, 1))).toStdString(), "3/5/24 12:00:01 AM");
+    EXPECT_EQ(LastRunText(FirstStart).toStdString(), "3/5/24 2:07:09 PM") << "no time zone";
 
     start(QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)));
     EXPECT_EQ(record("LastRun").toStdString(), "3/5/24");
