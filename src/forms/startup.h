@@ -1,18 +1,13 @@
 #pragma once
 // How the program comes up, signs a user in, and ends.
 
+#include "forms/app_state.h"
+
 #include <QString>
 
 #include <memory>
 
 class QApplication;
-class Tfmjournal;
-class TFmName;
-class TFmNewPassword;
-class TfmVerifyPassword;
-class TFmSelectFile;
-class Tfminstructions;
-class TAboutBox;
 
 // Runs the whole program: the shared units, the one-copy guard, the windows,
 // the message loop. Returns the exit code.
