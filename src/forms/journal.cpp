@@ -182,6 +182,7 @@ void Tfmjournal::closeEvent(QCloseEvent *event)
     FormClose();
     Timer1->stop();
     tickWaiting = false;
+    closeWaiting = false; // a close asked for during FormClose's own save is this one
     event->accept();
     EndProgram();
 }
