@@ -48,3 +48,5 @@ bool IsBlank(const QByteArray &text)
             return false;
     return true;
 }
+
+QString FolderPart(const QString &path) { return path.left(path.lastIndexOf(u'/') + 1); }

@@ -14,6 +14,9 @@ QString FoldAsciiCase(const QString &text);
 // 1-based position of `part` in `text`, ASCII letters compared without case; 0 when absent.
 int PosNoCase(const QString &part, const QString &text);
 
+// Everything up to and including the last "/"; empty when there is none.
+QString FolderPart(const QString &path);
+
 // A field is blank when it holds no character above code 32.
 bool IsBlank(const QString &text);
 bool IsBlank(const QByteArray &text);

@@ -25,8 +25,6 @@ EntryKind KindOf(const QString &path)
     return S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::File;
 }
 
-QString FolderPart(const QString &path) { return path.left(path.lastIndexOf(u'/') + 1); }
-
 QString FilePart(const QString &path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
 } // namespace

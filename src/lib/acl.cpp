@@ -11,12 +11,6 @@ namespace {
 const QString DataSection = QStringLiteral("Kelvorn.Data");
 const QString LastErrorSection = QStringLiteral("Kelvorn.LastError");
 
-// Everything up to and including the last "/"; empty when there is none.
-QString FolderPart(const QString &path)
-{
-    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 // The stored path's folder names the folder the program runs from, letters A
 // to Z aside. A path stored without its trailing "/" names its parent.
 bool PathIsStatusFolder(const QString &storedPath)
